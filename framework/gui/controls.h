@@ -19,62 +19,13 @@
 #include "framework/core/delegates.h"
 #include "framework/gui/canvas.h"
 #include "framework/gui/graphics.h"
+#include "framework/gui/messages.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-// ----------------------------------------------------------------- framework messages
-
-constexpr UINT CM_BASE = 0xB000;
-constexpr UINT CM_ACTIVATE = CM_BASE + 0;
-constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
-constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
-constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
-constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;
-constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 8;
-constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
-constexpr UINT CM_HITTEST = CM_BASE + 10;
-constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;
-constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
-constexpr UINT CM_COLORCHANGED = CM_BASE + 13;
-constexpr UINT CM_FONTCHANGED = CM_BASE + 14;
-constexpr UINT CM_CURSORCHANGED = CM_BASE + 15;
-constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
-constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
-constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
-constexpr UINT CM_MENUCHANGED = CM_BASE + 21;
-constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
-constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
-constexpr UINT CM_ENTER = CM_BASE + 26;
-constexpr UINT CM_EXIT = CM_BASE + 27;
-constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
-constexpr UINT CM_RELEASE = CM_BASE + 33;
-constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;
-constexpr UINT CM_CHILDKEY = CM_BASE + 46;
-constexpr UINT CM_RECREATEWND = CM_BASE + 51;
-
-// Notifications a parent reflects back to the child they are about: CN_BASE + the message.
-constexpr UINT CN_BASE = 0xBC00;
-constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
-constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
-constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
-constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
-constexpr UINT CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG;
-constexpr UINT CN_CTLCOLORSCROLLBAR = CN_BASE + WM_CTLCOLORSCROLLBAR;
-constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
-constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
-constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
-constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
-constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
-constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
-constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
-constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
-constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
-constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
-constexpr UINT CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
 
 // ----------------------------------------------------------------- small types
 
