@@ -1,8 +1,6 @@
 #include "app/aboutbox.h"
 
 #include "app/appseams.h"
-
-// After windows.h, so that its RegisterClass macro renames the template consistently.
 #include "framework/core/typinfo.h"
 
 TAboutBox::TAboutBox(TComponent *owner) : TForm(owner) {
@@ -30,7 +28,7 @@ void TAboutBox::WebLinkMouseLeave(TObject *) {
 
 void TAboutBox::Register() {
   using A = TAboutBox;
-  RegisterClass<TAboutBox, TForm>(
+  RegisterPublishedClass<TAboutBox, TForm>(
       "TAboutBox",
       {Published::Object("Panel1", &A::Panel1), Published::Object("ProgramIcon", &A::ProgramIcon),
        Published::Object("ProductName", &A::ProductName), Published::Object("Version", &A::Version),

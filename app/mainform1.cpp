@@ -3,16 +3,16 @@
 #include "app/aboutbox.h"
 #include "app/appseams.h"
 #include "app/conversion.h"
+#include "framework/core/typinfo.h"
 #include "framework/gui/comobj.h"
 #include "framework/gui/extctrls.h"
+#include "framework/gui/registration.h"
 #include "skin/data/winskindata.h"
 #include "skin/storage/winskinini.h"
 
 #include <shlobj.h>
 
 #include <vector>
-// After windows.h, so that its RegisterClass macro renames the template consistently.
-#include "framework/core/typinfo.h"
 
 namespace {
 
@@ -219,36 +219,37 @@ void TMainForm::CheckBox2Click(TObject *) {
 
 void TMainForm::Register() {
   using F = TMainForm;
-  RegisterClass<TMainForm, TForm>("TMainForm",
-                                  {Published::Object("Label1", &F::Label1),
-                                   Published::Object("Label2", &F::Label2),
-                                   Published::Object("Label3", &F::Label3),
-                                   Published::Object("Label4", &F::Label4),
-                                   Published::Object("Label5", &F::Label5),
-                                   Published::Object("Button1", &F::Button1),
-                                   Published::Object("Button2", &F::Button2),
-                                   Published::Object("Button3", &F::Button3),
-                                   Published::Object("Button4", &F::Button4),
-                                   Published::Object("Button5", &F::Button5),
-                                   Published::Object("Button6", &F::Button6),
-                                   Published::Object("Button8", &F::Button8),
-                                   Published::Object("ComboBox1", &F::ComboBox1),
-                                   Published::Object("CheckBox1", &F::CheckBox1),
-                                   Published::Object("CheckBox2", &F::CheckBox2),
-                                   Published::Object("Edit1", &F::Edit1),
-                                   Published::Object("Edit2", &F::Edit2),
-                                   Published::Object("Edit3", &F::Edit3),
-                                   Published::Object("Memo1", &F::Memo1),
-                                   Published::Object("ListBox1", &F::ListBox1),
-                                   Published::Object("OpenDialog1", &F::OpenDialog1)},
-                                  {Published::Method("Button1Click", &F::Button1Click),
-                                   Published::Method("Button2Click", &F::Button2Click),
-                                   Published::Method("Button3Click", &F::Button3Click),
-                                   Published::Method("Button4Click", &F::Button4Click),
-                                   Published::Method("Button5Click", &F::Button5Click),
-                                   Published::Method("Button6Click", &F::Button6Click),
-                                   Published::Method("Button8Click", &F::Button8Click),
-                                   Published::Method("CheckBox2Click", &F::CheckBox2Click)});
+  RegisterPublishedClass<TMainForm, TForm>(
+      "TMainForm",
+      {Published::Object("Label1", &F::Label1),
+       Published::Object("Label2", &F::Label2),
+       Published::Object("Label3", &F::Label3),
+       Published::Object("Label4", &F::Label4),
+       Published::Object("Label5", &F::Label5),
+       Published::Object("Button1", &F::Button1),
+       Published::Object("Button2", &F::Button2),
+       Published::Object("Button3", &F::Button3),
+       Published::Object("Button4", &F::Button4),
+       Published::Object("Button5", &F::Button5),
+       Published::Object("Button6", &F::Button6),
+       Published::Object("Button8", &F::Button8),
+       Published::Object("ComboBox1", &F::ComboBox1),
+       Published::Object("CheckBox1", &F::CheckBox1),
+       Published::Object("CheckBox2", &F::CheckBox2),
+       Published::Object("Edit1", &F::Edit1),
+       Published::Object("Edit2", &F::Edit2),
+       Published::Object("Edit3", &F::Edit3),
+       Published::Object("Memo1", &F::Memo1),
+       Published::Object("ListBox1", &F::ListBox1),
+       Published::Object("OpenDialog1", &F::OpenDialog1)},
+      {Published::Method("Button1Click", &F::Button1Click),
+       Published::Method("Button2Click", &F::Button2Click),
+       Published::Method("Button3Click", &F::Button3Click),
+       Published::Method("Button4Click", &F::Button4Click),
+       Published::Method("Button5Click", &F::Button5Click),
+       Published::Method("Button6Click", &F::Button6Click),
+       Published::Method("Button8Click", &F::Button8Click),
+       Published::Method("CheckBox2Click", &F::CheckBox2Click)});
 }
 
 void RegisterApplicationClasses() {

@@ -1,9 +1,11 @@
 #include "gallery/galleryform.h"
 
+#include "framework/core/typinfo.h"
 #include "framework/gui/buttons.h"
 #include "framework/gui/extctrls.h"
 #include "framework/gui/filenames.h"
 #include "framework/gui/listview.h"
+#include "framework/gui/registration.h"
 #include "framework/gui/stdctrls.h"
 #include "skin/data/winskindata.h"
 
@@ -11,8 +13,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-// After windows.h, so that its RegisterClass macro renames the template consistently.
-#include "framework/core/typinfo.h"
 
 namespace {
 
@@ -437,7 +437,7 @@ void TGalleryForm::WndProc(TMessage &m) {
 
 void TGalleryForm::Register() {
   using F = TGalleryForm;
-  RegisterClass<TGalleryForm, TForm>(
+  RegisterPublishedClass<TGalleryForm, TForm>(
       "TGalleryForm",
       {Published::Object("PageControl1", &F::PageControl1),
        Published::Object("ButtonsPage", &F::ButtonsPage),

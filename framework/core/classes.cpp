@@ -146,9 +146,9 @@ bool TComponent::ReadBinaryProperty(const std::string & /*name*/, TStream & /*st
 }
 
 void RegisterComponentClass() {
-  RegisterClass<TComponent>("TComponent",
-                            {
-                                Published::String("Name", &TComponent::Name, &TComponent::SetName),
-                                Published::Integer("Tag", &TComponent::Tag, &TComponent::SetTag),
-                            });
+  RegisterPublishedClass<TComponent>(
+      "TComponent", {
+                        Published::String("Name", &TComponent::Name, &TComponent::SetName),
+                        Published::Integer("Tag", &TComponent::Tag, &TComponent::SetTag),
+                    });
 }

@@ -3,7 +3,7 @@
 // A class registers once, by name, with its base class and one table of published properties
 // (and, for forms, the published methods that form data may bind to events):
 //
-//   RegisterClass<TSkinData, TComponent>("TSkinData", {
+//   RegisterPublishedClass<TSkinData, TComponent>("TSkinData", {
 //       Published::Boolean("Active", &TSkinData::Active, &TSkinData::SetActive),
 //       Published::Integer("DisableTag", &TSkinData::DisableTag),
 //       Published::Set("SkinControls", SkinControlTypeInfo, &TSkinData::SkinControls),
@@ -103,7 +103,7 @@ private:
   bool (*isInstance_)(const TObject *) = nullptr;
 };
 
-// What a registration hands to the registry; RegisterClass fills it from the class's type.
+// What a registration hands to the registry; RegisterPublishedClass fills it from the class's type.
 struct TClassDefinition {
   std::string Name;
   std::type_index Type = typeid(void);
@@ -125,8 +125,8 @@ const TClassInfo &RegisterClassInfo(TClassDefinition definition);
 // inherited; Base must be registered first, or be void). Registering T again returns the
 // first registration. Components that take an owner get a factory, so form data can create them.
 template <class T, class Base = void>
-const TClassInfo &RegisterClass(const std::string &name, std::vector<TPropInfo> properties,
-                                std::vector<TMethodInfo> methods = {}) {
+const TClassInfo &RegisterPublishedClass(const std::string &name, std::vector<TPropInfo> properties,
+                                         std::vector<TMethodInfo> methods = {}) {
   static_assert(std::is_base_of_v<TObject, T>, "registered classes derive from TObject");
   static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, "Base is not a base of T");
   TClassDefinition d;

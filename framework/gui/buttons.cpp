@@ -187,12 +187,12 @@ void RegisterButtons() {
         Published::Integer("Spacing", &G::Spacing, &G::SetSpacing),
     };
   };
-  RegisterClass<TBitBtn, TButton>("TBitBtn", glyphProperties());
+  RegisterPublishedClass<TBitBtn, TButton>("TBitBtn", glyphProperties());
   using S = TSpeedButton;
   std::vector<TPropInfo> speed = glyphProperties();
   speed.push_back(Published::Boolean("Flat", &S::Flat, &S::SetFlat));
   speed.push_back(Published::Boolean("Down", &S::Down, &S::SetDown));
   speed.push_back(Published::Integer("GroupIndex", &S::GroupIndex, &S::SetGroupIndex));
   speed.push_back(Published::Boolean("AllowAllUp", &S::AllowAllUp, &S::SetAllowAllUp));
-  RegisterClass<TSpeedButton, TGraphicControl>("TSpeedButton", std::move(speed));
+  RegisterPublishedClass<TSpeedButton, TGraphicControl>("TSpeedButton", std::move(speed));
 }

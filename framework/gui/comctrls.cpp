@@ -1,11 +1,9 @@
 // Up-down buttons and date-time pickers.
 #include "framework/gui/comctrls.h"
 
-#include "framework/gui/imglist.h"
-#include "framework/gui/menus.h"
-// After windows.h, so that its RegisterClass macro renames the template consistently.
 #include "framework/core/typinfo.h"
 #include "framework/gui/imglist.h"
+#include "framework/gui/menus.h"
 
 #include <commctrl.h>
 
@@ -382,7 +380,7 @@ void RegisterComCtrls() {
   static const TEnumInfo kindInfo{"TDateTimeKind", {"dtkDate", "dtkTime"}};
   static const TEnumInfo modeInfo{"TDTDateMode", {"dmComboBox", "dmUpDown"}};
   using U = TUpDown;
-  RegisterClass<TUpDown, TWinControl>(
+  RegisterPublishedClass<TUpDown, TWinControl>(
       "TUpDown", {
                      Published::Integer("Min", &U::Min, &U::SetMin),
                      Published::Integer("Max", &U::Max, &U::SetMax),
@@ -390,7 +388,7 @@ void RegisterComCtrls() {
                                             &U::SetOrientation),
                  });
   using D = TDateTimePicker;
-  RegisterClass<TDateTimePicker, TWinControl>(
+  RegisterPublishedClass<TDateTimePicker, TWinControl>(
       "TDateTimePicker",
       {
           Published::Enumeration("Kind", kindInfo, &D::Kind, &D::SetKind),
@@ -399,7 +397,7 @@ void RegisterComCtrls() {
   static const TEnumInfo buttonStyleInfo{"TToolButtonStyle",
                                          {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator"}};
   using B = TToolButton;
-  RegisterClass<TToolButton, TComponent>(
+  RegisterPublishedClass<TToolButton, TComponent>(
       "TToolButton", {
                          Published::String("Caption", &B::Caption),
                          Published::Integer("ImageIndex", &B::ImageIndex),
@@ -411,7 +409,7 @@ void RegisterComCtrls() {
                          Published::Event("OnClick", &B::OnClick),
                      });
   using T = TToolBar;
-  RegisterClass<TToolBar, TWinControl>(
+  RegisterPublishedClass<TToolBar, TWinControl>(
       "TToolBar", {
                       Published::Object("Images", &T::Images),
                       Published::Boolean("Flat", &T::Flat, &T::SetFlat),
@@ -1292,7 +1290,7 @@ void RegisterBarControls() {
   static const TEnumInfo alignment{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
 
   using P = TProgressBar;
-  RegisterClass<TProgressBar, TWinControl>(
+  RegisterPublishedClass<TProgressBar, TWinControl>(
       "TProgressBar", {
                           Published::Integer("Min", &P::Min, &P::SetMin),
                           Published::Integer("Max", &P::Max, &P::SetMax),
@@ -1301,7 +1299,7 @@ void RegisterBarControls() {
                                                  &P::Orientation, &P::SetOrientation),
                       });
   using T = TTrackBar;
-  RegisterClass<TTrackBar, TWinControl>(
+  RegisterPublishedClass<TTrackBar, TWinControl>(
       "TTrackBar",
       {
           Published::Integer("Min", &T::Min, &T::SetMin),
@@ -1314,7 +1312,7 @@ void RegisterBarControls() {
           Published::Event("OnChange", &T::OnChange),
       });
   using SP = TStatusPanel;
-  RegisterClass<TStatusPanel>(
+  RegisterPublishedClass<TStatusPanel>(
       "TStatusPanel",
       {
           Published::String("Text", &SP::Text, &SP::SetText),
@@ -1325,7 +1323,7 @@ void RegisterBarControls() {
           Published::Enumeration("BiDiMode", biDiMode, &SP::BiDiMode, &SP::SetBiDiMode),
       });
   using S = TCustomStatusBar;
-  RegisterClass<TCustomStatusBar, TWinControl>(
+  RegisterPublishedClass<TCustomStatusBar, TWinControl>(
       "TCustomStatusBar",
       {
           Published::Boolean("SimplePanel", &S::SimplePanel, &S::SetSimplePanel),
@@ -1334,9 +1332,9 @@ void RegisterBarControls() {
           Published::Enumeration("BiDiMode", biDiMode, &S::BiDiMode, &S::SetBiDiMode),
           Published::Event("OnDrawPanel", &S::OnDrawPanel),
       });
-  RegisterClass<TStatusBar, TCustomStatusBar>("TStatusBar", {});
+  RegisterPublishedClass<TStatusBar, TCustomStatusBar>("TStatusBar", {});
   using C = TCustomTabControl;
-  RegisterClass<TCustomTabControl, TWinControl>(
+  RegisterPublishedClass<TCustomTabControl, TWinControl>(
       "TCustomTabControl",
       {
           Published::Enumeration("TabPosition", tabPosition, &C::TabPosition, &C::SetTabPosition),
@@ -1345,15 +1343,15 @@ void RegisterBarControls() {
           Published::Integer("TabIndex", &C::TabIndex, &C::SetTabIndex),
           Published::Event("OnChange", &C::OnChange),
       });
-  RegisterClass<TTabControl, TCustomTabControl>("TTabControl", {});
-  RegisterClass<TPageControl, TCustomTabControl>(
+  RegisterPublishedClass<TTabControl, TCustomTabControl>("TTabControl", {});
+  RegisterPublishedClass<TPageControl, TCustomTabControl>(
       "TPageControl", {Published::Integer("ActivePageIndex", &TPageControl::ActivePageIndex,
                                           &TPageControl::SetActivePageIndex)});
-  RegisterClass<TTabSheet, TWinControl>(
+  RegisterPublishedClass<TTabSheet, TWinControl>(
       "TTabSheet",
       {Published::Integer("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex)});
   using TS = TTabSet;
-  RegisterClass<TTabSet, TCustomControl>(
+  RegisterPublishedClass<TTabSet, TCustomControl>(
       "TTabSet", {
                      Published::Integer("TabIndex", &TS::TabIndex, &TS::SetTabIndex),
                      Published::Integer("FirstIndex", &TS::FirstIndex, &TS::SetFirstIndex),
@@ -1362,10 +1360,11 @@ void RegisterBarControls() {
                      Published::Event("OnChange", &TS::OnChange),
                  });
   using B = TCoolBand;
-  RegisterClass<TCoolBand>("TCoolBand", {
-                                            Published::String("Text", &B::Text, &B::SetText),
-                                            Published::Integer("Color", &B::Color, &B::SetColor),
-                                            Published::Integer("Width", &B::Width, &B::SetWidth),
-                                        });
-  RegisterClass<TCoolBar, TWinControl>("TCoolBar", {});
+  RegisterPublishedClass<TCoolBand>("TCoolBand",
+                                    {
+                                        Published::String("Text", &B::Text, &B::SetText),
+                                        Published::Integer("Color", &B::Color, &B::SetColor),
+                                        Published::Integer("Width", &B::Width, &B::SetWidth),
+                                    });
+  RegisterPublishedClass<TCoolBar, TWinControl>("TCoolBar", {});
 }

@@ -2,14 +2,6 @@
 
 #include "framework/core/stringlist.h"
 #include "framework/core/typinfo.h"
-#include "framework/gui/buttons.h"
-#include "framework/gui/comctrls.h"
-#include "framework/gui/dialogs.h"
-#include "framework/gui/extctrls.h"
-#include "framework/gui/forms.h"
-#include "framework/gui/listview.h"
-#include "framework/gui/menus.h"
-#include "framework/gui/stdctrls.h"
 
 #include <windowsx.h>
 
@@ -111,7 +103,6 @@ HCURSOR CursorHandle(TCursor cursor) {
 // ================================================================== TControl
 
 TControl::TControl(TComponent *owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
-  RegisterControlClasses();
   WindowProc = TWndMethod(this, &TControl::WndProc);
   font_->SetOnChange(TNotifyEvent(this, &TControl::FontChange));
 }
@@ -390,12 +381,23 @@ void TControl::Click() {
     onClick_(this);
 }
 
-TCustomForm *TControl::ParentForm() const {
-  for (const TControl *c = this; c != nullptr; c = c->parent_)
-    if (auto *form = dynamic_cast<const TCustomForm *>(c))
-      return const_cast<TCustomForm *>(form);
-  return nullptr;
+namespace {
+
+// The form host a control sits on (the control itself when it is one), as a window that takes
+// messages and as the host; both null when there is none.
+struct TFormHostOf {
+  TWinControl *Window = nullptr;
+  IFormHost *Host = nullptr;
+};
+
+TFormHostOf FormHostOf(const TControl *control) {
+  for (TControl *c = const_cast<TControl *>(control); c != nullptr; c = c->Parent())
+    if (auto *host = dynamic_cast<IFormHost *>(c))
+      return {dynamic_cast<TWinControl *>(c), host};
+  return {};
 }
+
+} // namespace
 
 // ================================================================== TWinControl
 
@@ -753,12 +755,12 @@ bool TWinControl::CanFocus() {
   for (TControl *c = this; c != nullptr; c = c->Parent())
     if (!c->Visible() || !c->Enabled())
       return false;
-  return ParentForm() != nullptr || Parent() == nullptr;
+  return FormHostOf(this).Host != nullptr || Parent() == nullptr;
 }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm *form = ParentForm(); form != nullptr && form != this)
-    form->FocusControl(this);
+  if (TFormHostOf form = FormHostOf(this); form.Host != nullptr && form.Window != this)
+    form.Host->FocusControl(this);
   else
     ::SetFocus(Handle());
 }
@@ -1083,8 +1085,8 @@ void TWinControl::WMWindowPosChanged(TMessage &m) {
 
 void TWinControl::WMSetFocus(TMessage &m) {
   DefaultHandler(m);
-  if (TCustomForm *form = ParentForm(); form != nullptr && form != this)
-    form->SetFocusedControl(this);
+  if (TFormHostOf form = FormHostOf(this); form.Host != nullptr && form.Window != this)
+    form.Host->SetFocusedControl(this);
 }
 
 void TWinControl::WMKillFocus(TMessage &m) {
@@ -1192,7 +1194,7 @@ void TWinControl::CNKeyDown(TMessage &m) {
       key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_CANCEL || IsArrowKey(key);
   if (!special || WantsSpecialKey(key))
     return;
-  if (TCustomForm *form = ParentForm())
+  if (TWinControl *form = FormHostOf(this).Window)
     if (form->Perform(CM_DIALOGKEY, key, m.LParam) != 0)
       m.Result = 1;
 }
@@ -1205,7 +1207,7 @@ void TWinControl::CNChar(TMessage &m) {
     return;
   if (m.WParam == VK_SPACE || m.WParam < 0x20)
     return;
-  if (TCustomForm *form = ParentForm())
+  if (TWinControl *form = FormHostOf(this).Window)
     if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0)
       m.Result = 1;
 }
@@ -1328,156 +1330,4 @@ void DeallocateHWnd(HWND window) {
     return;
   delete static_cast<TWndMethod *>(RemovePropA(window, kUtilProp));
   DestroyWindow(window);
-}
-
-// ================================================================== registration
-
-namespace {
-
-const TEnumInfo &FontStylesInfo() {
-  static const TEnumInfo info{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
-  return info;
-}
-
-void RegisterGraphicsNames() {
-  RegisterClass<TFont>(
-      "TFont", {
-                   Published::String("Name", &TFont::Name, &TFont::SetName),
-                   Published::Integer("Height", &TFont::Height, &TFont::SetHeight),
-                   Published::Integer("Size", &TFont::Size, &TFont::SetSize),
-                   Published::Integer("Color", &TFont::Color, &TFont::SetColor),
-                   Published::Set("Style", FontStylesInfo(), &TFont::Style, &TFont::SetStyle),
-                   Published::Integer("Charset", &TFont::Charset, &TFont::SetCharset),
-               });
-  RegisterIntegerConstants({
-      {"clBlack", clBlack},
-      {"clMaroon", clMaroon},
-      {"clGreen", clGreen},
-      {"clOlive", clOlive},
-      {"clNavy", clNavy},
-      {"clPurple", clPurple},
-      {"clTeal", clTeal},
-      {"clGray", clGray},
-      {"clSilver", clSilver},
-      {"clRed", clRed},
-      {"clLime", clLime},
-      {"clYellow", clYellow},
-      {"clBlue", clBlue},
-      {"clFuchsia", clFuchsia},
-      {"clAqua", clAqua},
-      {"clWhite", clWhite},
-      {"clNone", clNone},
-      {"clDefault", clDefault},
-      {"clScrollBar", clScrollBar},
-      {"clBackground", clBackground},
-      {"clActiveCaption", clActiveCaption},
-      {"clInactiveCaption", clInactiveCaption},
-      {"clMenu", clMenu},
-      {"clWindow", clWindow},
-      {"clWindowFrame", clWindowFrame},
-      {"clMenuText", clMenuText},
-      {"clWindowText", clWindowText},
-      {"clCaptionText", clCaptionText},
-      {"clActiveBorder", clActiveBorder},
-      {"clInactiveBorder", clInactiveBorder},
-      {"clAppWorkSpace", clAppWorkSpace},
-      {"clHighlight", clHighlight},
-      {"clHighlightText", clHighlightText},
-      {"clBtnFace", clBtnFace},
-      {"clBtnShadow", clBtnShadow},
-      {"clGrayText", clGrayText},
-      {"clBtnText", clBtnText},
-      {"clInactiveCaptionText", clInactiveCaptionText},
-      {"clBtnHighlight", clBtnHighlight},
-      {"cl3DDkShadow", cl3DDkShadow},
-      {"cl3DLight", cl3DLight},
-      {"clInfoText", clInfoText},
-      {"clInfoBk", clInfoBk},
-      {"clHotLight", clHotLight},
-      {"clGradientActiveCaption", clGradientActiveCaption},
-      {"clGradientInactiveCaption", clGradientInactiveCaption},
-      {"clMenuHighlight", clMenuHighlight},
-      {"clMenuBar", clMenuBar},
-      {"ANSI_CHARSET", ANSI_CHARSET},
-      {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-      {"SYMBOL_CHARSET", SYMBOL_CHARSET},
-      {"GB2312_CHARSET", GB2312_CHARSET},
-      {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
-      {"OEM_CHARSET", OEM_CHARSET},
-      {"crDefault", crDefault},
-      {"crNone", crNone},
-      {"crArrow", crArrow},
-      {"crCross", crCross},
-      {"crIBeam", crIBeam},
-      {"crSizeNESW", crSizeNESW},
-      {"crSizeNS", crSizeNS},
-      {"crSizeNWSE", crSizeNWSE},
-      {"crSizeWE", crSizeWE},
-      {"crUpArrow", crUpArrow},
-      {"crHourGlass", crHourGlass},
-      {"crNo", crNo},
-      {"crAppStart", crAppStart},
-      {"crHelp", crHelp},
-      {"crHandPoint", crHandPoint},
-      {"crSizeAll", crSizeAll},
-      {"mrNone", mrNone},
-      {"mrOk", mrOk},
-      {"mrCancel", mrCancel},
-      {"mrAbort", mrAbort},
-      {"mrRetry", mrRetry},
-      {"mrIgnore", mrIgnore},
-      {"mrYes", mrYes},
-      {"mrNo", mrNo},
-      {"mrAll", mrAll},
-      {"mrNoToAll", mrNoToAll},
-      {"mrYesToAll", mrYesToAll},
-  });
-}
-
-} // namespace
-
-void RegisterControlClasses() {
-  static bool registered = false;
-  if (registered)
-    return;
-  registered = true;
-  RegisterGraphicsNames();
-  using C = TControl;
-  RegisterClass<TControl, TComponent>(
-      "TControl", {
-                      Published::Integer("Left", &C::Left, &C::SetLeft),
-                      Published::Integer("Top", &C::Top, &C::SetTop),
-                      Published::Integer("Width", &C::Width, &C::SetWidth),
-                      Published::Integer("Height", &C::Height, &C::SetHeight),
-                      Published::String("Caption", &C::Caption, &C::SetCaption),
-                      Published::String("Text", &C::Text, &C::SetText),
-                      Published::Boolean("Enabled", &C::Enabled, &C::SetEnabled),
-                      Published::Boolean("Visible", &C::Visible, &C::SetVisible),
-                      Published::Integer("Color", &C::Color, &C::SetColor),
-                      Published::Boolean("ParentColor", &C::ParentColor, &C::SetParentColor),
-                      Published::Object("Font", &C::Font),
-                      Published::Boolean("ParentFont", &C::ParentFont, &C::SetParentFont),
-                      Published::Integer("Cursor", &C::Cursor, &C::SetCursor),
-                      Published::Event("OnClick", &C::OnClick, &C::SetOnClick),
-                      Published::Event("OnDblClick", &C::OnDblClick),
-                      Published::Event("OnMouseEnter", &C::OnMouseEnter),
-                      Published::Event("OnMouseLeave", &C::OnMouseLeave),
-                  });
-  using W = TWinControl;
-  RegisterClass<TWinControl, TControl>(
-      "TWinControl", {
-                         Published::Integer("TabOrder", &W::TabOrder, &W::SetTabOrder),
-                         Published::Boolean("TabStop", &W::TabStop, &W::SetTabStop),
-                         Published::String("ImeName", &W::ImeName, &W::SetImeName),
-                     });
-  RegisterClass<TGraphicControl, TControl>("TGraphicControl", {});
-  RegisterClass<TCustomControl, TWinControl>("TCustomControl", {});
-  RegisterStdControls();
-  RegisterButtons();
-  RegisterExtControls();
-  RegisterComCtrls();
-  RegisterListViews();
-  RegisterDialogs();
-  RegisterMenus();
-  RegisterForms();
 }

@@ -77,6 +77,19 @@ constexpr TModalResult mrYesToAll = mrNoToAll + 1;
 class TWinControl;
 class TCustomForm;
 
+// What a control asks of the form it sits on: forms implement it, so the control base needs
+// nothing of forms themselves.
+class IFormHost {
+public:
+  // Gives control the focus (now, if the form's window is visible; else when it is shown).
+  virtual void FocusControl(TWinControl *control) = 0;
+  // Called by a control that received the focus.
+  virtual void SetFocusedControl(TWinControl *control) = 0;
+
+protected:
+  ~IFormHost() = default;
+};
+
 // ----------------------------------------------------------------- TControl
 
 class TControl : public TComponent {
@@ -171,6 +184,7 @@ public:
   bool MouseInControl() const { return mouseInControl_; }
 
   // The form the control sits on (the control itself for a form); null when there is none.
+  // Defined with the forms.
   TCustomForm *ParentForm() const;
 
 protected:
@@ -421,10 +435,6 @@ private:
 // DeallocateHWnd.
 HWND AllocateHWnd(const TWndMethod &method);
 void DeallocateHWnd(HWND window);
-
-// Ensures the framework's classes, published properties and named constants are registered
-// (colours, cursors, character sets). Form constructors call it before they read form data.
-void RegisterControlClasses();
 
 // Called by the window procedures when a handler raised: the application's standard error
 // display (forms.cpp). An exception never travels through the system's code.

@@ -172,7 +172,7 @@ void RegisterDialogs() {
                                                      "ofEnableSizing",
                                                      "ofExplorer"}};
   using D = TOpenDialog;
-  RegisterClass<TOpenDialog, TComponent>(
+  RegisterPublishedClass<TOpenDialog, TComponent>(
       "TOpenDialog", {
                          Published::String("Title", &D::Title, &D::SetTitle),
                          Published::String("Filter", &D::Filter, &D::SetFilter),
@@ -182,5 +182,5 @@ void RegisterDialogs() {
                          Published::String("FileName", &D::FileName, &D::SetFileName),
                          Published::Set("Options", optionsInfo, &D::Options, &D::SetOptions),
                      });
-  RegisterClass<TSaveDialog, TOpenDialog>("TSaveDialog", {});
+  RegisterPublishedClass<TSaveDialog, TOpenDialog>("TSaveDialog", {});
 }

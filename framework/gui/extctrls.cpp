@@ -288,7 +288,6 @@ void TCustomPanel::Paint() {
 // ================================================================== TTimer
 
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {
-  RegisterControlClasses();
   window_ = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
 }
 
@@ -379,9 +378,8 @@ void TCustomRadioGroup::ArrangeButtons() {
   const int rowHeight = std::max(1, (Height() - top - 6) / rows);
   for (int i = 0; i < ButtonCount(); ++i) {
     const int column = i / rows, row = i % rows;
-    buttons_[static_cast<size_t>(i)]->SetBounds(8 + column * width,
-                                                top + row * rowHeight + (rowHeight - 17) / 2,
-                                                width - 4, 17);
+    buttons_[static_cast<size_t>(i)]->SetBounds(
+        8 + column * width, top + row * rowHeight + (rowHeight - 17) / 2, width - 4, 17);
   }
 }
 
@@ -413,7 +411,7 @@ void RegisterExtControls() {
   static const TEnumInfo bevelInfo{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
   static const TEnumInfo alignInfo{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
   using I = TImage;
-  RegisterClass<TImage, TGraphicControl>(
+  RegisterPublishedClass<TImage, TGraphicControl>(
       "TImage", {
                     Published::Boolean("Transparent", &I::Transparent, &I::SetTransparent),
                     Published::Boolean("Stretch", &I::Stretch, &I::SetStretch),
@@ -421,7 +419,7 @@ void RegisterExtControls() {
                     Published::Boolean("AutoSize", &I::AutoSize, &I::SetAutoSize),
                 });
   using P = TCustomPanel;
-  RegisterClass<TCustomPanel, TCustomControl>(
+  RegisterPublishedClass<TCustomPanel, TCustomControl>(
       "TCustomPanel",
       {
           Published::Enumeration("BevelInner", bevelInfo, &P::BevelInner, &P::SetBevelInner),
@@ -431,17 +429,17 @@ void RegisterExtControls() {
           Published::Enumeration("Alignment", alignInfo, &P::Alignment, &P::SetAlignment),
           Published::Boolean("Transparent", &P::Transparent, &P::SetTransparent),
       });
-  RegisterClass<TPanel, TCustomPanel>("TPanel", {});
+  RegisterPublishedClass<TPanel, TCustomPanel>("TPanel", {});
   using G = TCustomRadioGroup;
-  RegisterClass<TCustomRadioGroup, TCustomGroupBox>(
+  RegisterPublishedClass<TCustomRadioGroup, TCustomGroupBox>(
       "TCustomRadioGroup", {
                                Published::Object("Items", &G::Items),
                                Published::Integer("ItemIndex", &G::ItemIndex, &G::SetItemIndex),
                                Published::Integer("Columns", &G::Columns, &G::SetColumns),
                            });
-  RegisterClass<TRadioGroup, TCustomRadioGroup>("TRadioGroup", {});
+  RegisterPublishedClass<TRadioGroup, TCustomRadioGroup>("TRadioGroup", {});
   using T = TTimer;
-  RegisterClass<TTimer, TComponent>(
+  RegisterPublishedClass<TTimer, TComponent>(
       "TTimer", {
                     Published::Boolean("Enabled", &T::Enabled, &T::SetEnabled),
                     Published::Integer("Interval", &T::Interval, &T::SetInterval),

@@ -1,5 +1,6 @@
 #include "framework/gui/forms.h"
 #include "framework/gui/menus.h"
+#include "framework/gui/registration.h"
 
 #include "framework/core/formreader.h"
 #include "framework/core/typinfo.h"
@@ -84,7 +85,15 @@ TCustomForm::~TCustomForm() {
   DestroyHandle();
 }
 
+TCustomForm *TControl::ParentForm() const {
+  for (const TControl *c = this; c != nullptr; c = c->Parent())
+    if (auto *form = dynamic_cast<const TCustomForm *>(c))
+      return const_cast<TCustomForm *>(form);
+  return nullptr;
+}
+
 void TCustomForm::ReadForm(const std::string &text) {
+  RegisterControlClasses();
   TFormReader::ReadComponent(text, this);
   if (OnCreate)
     OnCreate(this);
@@ -848,7 +857,7 @@ void RegisterForms() {
                                        "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter",
                                        "poMainFormCenter", "poOwnerFormCenter"}};
   using F = TCustomForm;
-  RegisterClass<TCustomForm, TWinControl>(
+  RegisterPublishedClass<TCustomForm, TWinControl>(
       "TCustomForm",
       {
           Published::Enumeration("BorderStyle", borderInfo, &F::BorderStyle, &F::SetBorderStyle),
@@ -872,5 +881,5 @@ void RegisterForms() {
           Published::Event("OnClose", &F::OnClose),
           Published::Event("OnCloseQuery", &F::OnCloseQuery),
       });
-  RegisterClass<TForm, TCustomForm>("TForm", {});
+  RegisterPublishedClass<TForm, TCustomForm>("TForm", {});
 }

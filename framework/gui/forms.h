@@ -55,7 +55,7 @@ public:
   using Exception::Exception;
 };
 
-class TCustomForm : public TWinControl {
+class TCustomForm : public TWinControl, public IFormHost {
 public:
   explicit TCustomForm(TComponent *owner);
   ~TCustomForm() override;
@@ -100,9 +100,9 @@ public:
   TWinControl *ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl *control);
   // Gives control the focus (now, if the form's window is visible; else when it is shown).
-  void FocusControl(TWinControl *control);
+  void FocusControl(TWinControl *control) override;
   // Called by a control that received the focus.
-  void SetFocusedControl(TWinControl *control);
+  void SetFocusedControl(TWinControl *control) override;
   // Forgets a control that is about to leave the form.
   void ControlRemoving(TControl *control);
 

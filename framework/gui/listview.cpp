@@ -131,12 +131,11 @@ void TCustomListView::WndProc(TMessage &m) {
 void RegisterListViews() {
   static const TEnumInfo styleInfo{"TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"}};
   using L = TCustomListView;
-  RegisterClass<TCustomListView, TWinControl>(
+  RegisterPublishedClass<TCustomListView, TWinControl>(
       "TCustomListView",
       {
           Published::Enumeration("ViewStyle", styleInfo, &L::ViewStyle, &L::SetViewStyle),
-          Published::Boolean("ShowColumnHeaders", &L::ShowColumnHeaders,
-                             &L::SetShowColumnHeaders),
+          Published::Boolean("ShowColumnHeaders", &L::ShowColumnHeaders, &L::SetShowColumnHeaders),
       });
-  RegisterClass<TListView, TCustomListView>("TListView", {});
+  RegisterPublishedClass<TListView, TCustomListView>("TListView", {});
 }

@@ -1,9 +1,9 @@
 #include "framework/gui/menus.h"
+
+#include "framework/core/typinfo.h"
 #include "framework/gui/controls.h"
 #include "framework/gui/gdiobj.h"
 #include "framework/gui/imglist.h"
-// After windows.h, so that its RegisterClass macro renames the template consistently.
-#include "framework/core/typinfo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -500,26 +500,28 @@ void RegisterMenus() {
     return;
   registered = true;
   using M = TMenuItem;
-  RegisterClass<TMenuItem, TComponent>("TMenuItem",
-                                       {
-                                           Published::String("Caption", &M::Caption),
-                                           Published::String("ShortCutText", &M::ShortCutText),
-                                           Published::Integer("ImageIndex", &M::ImageIndex),
-                                           Published::Boolean("Enabled", &M::Enabled),
-                                           Published::Boolean("Checked", &M::Checked),
-                                           Published::Boolean("Visible", &M::Visible),
-                                           Published::Boolean("Default", &M::Default),
-                                           Published::Event("OnClick", &M::OnClick),
-                                           Published::Event("OnDrawItem", &M::OnDrawItem),
-                                           Published::Event("OnMeasureItem", &M::OnMeasureItem),
-                                       });
+  RegisterPublishedClass<TMenuItem, TComponent>(
+      "TMenuItem", {
+                       Published::String("Caption", &M::Caption),
+                       Published::String("ShortCutText", &M::ShortCutText),
+                       Published::Integer("ImageIndex", &M::ImageIndex),
+                       Published::Boolean("Enabled", &M::Enabled),
+                       Published::Boolean("Checked", &M::Checked),
+                       Published::Boolean("Visible", &M::Visible),
+                       Published::Boolean("Default", &M::Default),
+                       Published::Event("OnClick", &M::OnClick),
+                       Published::Event("OnDrawItem", &M::OnDrawItem),
+                       Published::Event("OnMeasureItem", &M::OnMeasureItem),
+                   });
   using N = TMenu;
-  RegisterClass<TMenu, TComponent>("TMenu", {
+  RegisterPublishedClass<TMenu, TComponent>("TMenu",
+                                            {
                                                 Published::Object("Images", &N::Images),
                                                 Published::Boolean("OwnerDraw", &N::OwnerDraw),
                                                 Published::Boolean("RightToLeft", &N::RightToLeft),
                                             });
   using P = TPopupMenu;
-  RegisterClass<TPopupMenu, TMenu>("TPopupMenu", {Published::Event("OnPopup", &P::OnPopup)});
-  RegisterClass<TMainMenu, TMenu>("TMainMenu", {});
+  RegisterPublishedClass<TPopupMenu, TMenu>("TPopupMenu",
+                                            {Published::Event("OnPopup", &P::OnPopup)});
+  RegisterPublishedClass<TMainMenu, TMenu>("TMainMenu", {});
 }

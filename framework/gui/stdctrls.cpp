@@ -1058,16 +1058,16 @@ void RegisterStdControls() {
       "TComboBoxStyle",
       {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
-  RegisterClass<TButtonControl, TWinControl>("TButtonControl", {});
+  RegisterPublishedClass<TButtonControl, TWinControl>("TButtonControl", {});
   using B = TButton;
-  RegisterClass<TButton, TButtonControl>(
+  RegisterPublishedClass<TButton, TButtonControl>(
       "TButton", {
                      Published::Boolean("Default", &B::Default, &B::SetDefault),
                      Published::Boolean("Cancel", &B::Cancel, &B::SetCancel),
                      Published::Integer("ModalResult", &B::ModalResult, &B::SetModalResult),
                  });
   using K = TCustomCheckBox;
-  RegisterClass<TCustomCheckBox, TButtonControl>(
+  RegisterPublishedClass<TCustomCheckBox, TButtonControl>(
       "TCustomCheckBox",
       {
           Published::Boolean("Checked", &K::Checked, &K::SetChecked),
@@ -1075,21 +1075,21 @@ void RegisterStdControls() {
           Published::Boolean("AllowGrayed", &K::AllowGrayed, &K::SetAllowGrayed),
           Published::Enumeration("Alignment", AlignmentInfo(), &K::Alignment, &K::SetAlignment),
       });
-  RegisterClass<TCheckBox, TCustomCheckBox>("TCheckBox", {});
+  RegisterPublishedClass<TCheckBox, TCustomCheckBox>("TCheckBox", {});
   using E = TCustomEdit;
   using R = TRadioButton;
-  RegisterClass<TRadioButton, TButtonControl>(
+  RegisterPublishedClass<TRadioButton, TButtonControl>(
       "TRadioButton",
       {
           Published::Boolean("Checked", &R::Checked, &R::SetChecked),
           Published::Enumeration("Alignment", AlignmentInfo(), &R::Alignment, &R::SetAlignment),
       });
-  RegisterClass<TCustomGroupBox, TWinControl>("TCustomGroupBox", {});
-  RegisterClass<TGroupBox, TCustomGroupBox>("TGroupBox", {});
+  RegisterPublishedClass<TCustomGroupBox, TWinControl>("TCustomGroupBox", {});
+  RegisterPublishedClass<TGroupBox, TCustomGroupBox>("TGroupBox", {});
 
   static const TEnumInfo scrollKindInfo{"TScrollBarKind", {"sbHorizontal", "sbVertical"}};
   using S = TScrollBar;
-  RegisterClass<TScrollBar, TWinControl>(
+  RegisterPublishedClass<TScrollBar, TWinControl>(
       "TScrollBar", {
                         Published::Enumeration("Kind", scrollKindInfo, &S::Kind, &S::SetKind),
                         Published::Integer("Min", &S::Min, &S::SetMin),
@@ -1101,15 +1101,15 @@ void RegisterStdControls() {
                         Published::Event("OnChange", &S::OnChange),
                     });
 
-  RegisterClass<TCustomEdit, TWinControl>(
+  RegisterPublishedClass<TCustomEdit, TWinControl>(
       "TCustomEdit", {
                          Published::Boolean("ReadOnly", &E::ReadOnly, &E::SetReadOnly),
                          Published::Integer("MaxLength", &E::MaxLength, &E::SetMaxLength),
                          Published::Event("OnChange", &E::OnChange),
                      });
-  RegisterClass<TEdit, TCustomEdit>("TEdit", {});
+  RegisterPublishedClass<TEdit, TCustomEdit>("TEdit", {});
   using M = TCustomMemo;
-  RegisterClass<TCustomMemo, TCustomEdit>(
+  RegisterPublishedClass<TCustomMemo, TCustomEdit>(
       "TCustomMemo",
       {
           Published::Object("Lines", &M::Lines),
@@ -1118,18 +1118,18 @@ void RegisterStdControls() {
           Published::Boolean("WantReturns", &M::WantReturns, &M::SetWantReturns),
           Published::Boolean("WantTabs", &M::WantTabs, &M::SetWantTabs),
       });
-  RegisterClass<TMemo, TCustomMemo>("TMemo", {});
+  RegisterPublishedClass<TMemo, TCustomMemo>("TMemo", {});
   using L = TCustomListBox;
-  RegisterClass<TCustomListBox, TWinControl>(
+  RegisterPublishedClass<TCustomListBox, TWinControl>(
       "TCustomListBox", {
                             Published::Object("Items", &L::Items),
                             Published::Integer("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
                             Published::Boolean("Sorted", &L::Sorted, &L::SetSorted),
                             Published::Boolean("MultiSelect", &L::MultiSelect, &L::SetMultiSelect),
                         });
-  RegisterClass<TListBox, TCustomListBox>("TListBox", {});
+  RegisterPublishedClass<TListBox, TCustomListBox>("TListBox", {});
   using O = TCustomComboBox;
-  RegisterClass<TCustomComboBox, TWinControl>(
+  RegisterPublishedClass<TCustomComboBox, TWinControl>(
       "TCustomComboBox",
       {
           Published::Object("Items", &O::Items),
@@ -1139,9 +1139,9 @@ void RegisterStdControls() {
           Published::Boolean("Sorted", &O::Sorted, &O::SetSorted),
           Published::Event("OnChange", &O::OnChange),
       });
-  RegisterClass<TComboBox, TCustomComboBox>("TComboBox", {});
+  RegisterPublishedClass<TComboBox, TCustomComboBox>("TComboBox", {});
   using T = TLabel;
-  RegisterClass<TLabel, TGraphicControl>(
+  RegisterPublishedClass<TLabel, TGraphicControl>(
       "TLabel",
       {
           Published::Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize),

@@ -1,9 +1,5 @@
 // TSkinData's published interface: its enumerations, its registration with the class registry
 // and the default class mapping of Skin3rd.
-// windows.h first: its RegisterClass macro then renames the registry template and its uses
-// alike.
-#include <windows.h>
-
 #include "skin/data/winskindata.h"
 
 const TEnumInfo &SkinControlTypeInfo() {
@@ -33,7 +29,7 @@ const TEnumInfo &SkinFormTypeInfo() {
 void RegisterSkinDataClasses() {
   RegisterComponentClass();
   using D = TSkinData;
-  RegisterClass<TSkinData, TComponent>(
+  RegisterPublishedClass<TSkinData, TComponent>(
       "TSkinData", {
                        Published::Boolean("Active", &D::Active, &D::SetActive),
                        Published::Integer("DisableTag", &D::DisableTag),

@@ -2,6 +2,7 @@
 
 #include "framework/gui/extctrls.h"
 #include "framework/gui/forms.h"
+#include "framework/gui/registration.h"
 #include "skin/data/winskindata.h"
 #include "skin/data/winskinmenu.h"
 #include "skin/form/winskinform.h"
@@ -53,6 +54,8 @@ UINT DefaultUserCodePage = 0;
 // ----------------------------------------------------------------- life
 
 TSkinManage::TSkinManage(bool library) {
+  // The attachment rules know the framework's controls by their registered class names.
+  RegisterControlClasses();
   if (library)
     Instance = myinstance;
   Timer = new TTimer(nullptr);

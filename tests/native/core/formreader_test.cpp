@@ -123,7 +123,7 @@ public:
 };
 
 TEST_F(FormReader, LoadedSeesTheCompleteForm) {
-  RegisterClass<TLoadProbe, TGadget>("TLoadProbe", {});
+  RegisterPublishedClass<TLoadProbe, TGadget>("TLoadProbe", {});
   TGadgetForm form(nullptr);
   TFormReader::ReadComponent("object F: TGadgetForm\n"
                              "  object P: TLoadProbe\n    Buddy = Q\n  end\n"

@@ -42,11 +42,12 @@ void TGadget::Notification(TComponent *component, TOperation operation) {
 }
 
 void RegisterGadgets() {
-  RegisterClass<TGadgetFont>("TGadgetFont", {
-                                                Published::Integer("Height", &TGadgetFont::Height),
-                                                Published::String("Name", &TGadgetFont::Name),
-                                            });
-  RegisterClass<TGadget, TComponent>(
+  RegisterPublishedClass<TGadgetFont>("TGadgetFont",
+                                      {
+                                          Published::Integer("Height", &TGadgetFont::Height),
+                                          Published::String("Name", &TGadgetFont::Name),
+                                      });
+  RegisterPublishedClass<TGadget, TComponent>(
       "TGadget", {
                      Published::Integer("Width", &TGadget::Width),
                      Published::Integer("Color", &TGadget::Color),
@@ -61,11 +62,11 @@ void RegisterGadgets() {
                      Published::Object("Buddy", &TGadget::Buddy),
                      Published::Event("OnClick", &TGadget::OnClick),
                  });
-  RegisterClass<TGadgetForm, TGadget>(
+  RegisterPublishedClass<TGadgetForm, TGadget>(
       "TGadgetForm", {Published::Object("Button1", &TGadgetForm::Button1)},
       {Published::Method("Button1Click", &TGadgetForm::Button1Click),
        Published::Method("Paint", &TGadgetForm::Paint)});
-  RegisterClass<TFixedGadget, TComponent>("TFixedGadget", {});
-  RegisterClass<TPlainComponent, TComponent>("TPlainComponent", {});
+  RegisterPublishedClass<TFixedGadget, TComponent>("TFixedGadget", {});
+  RegisterPublishedClass<TPlainComponent, TComponent>("TPlainComponent", {});
   RegisterIntegerConstants({{"clBtnFace", 0x8000000F}, {"clRed", 0x0000FF}});
 }

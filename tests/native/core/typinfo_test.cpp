@@ -130,10 +130,10 @@ TEST(ClassRegistry, RefusesMissingBasesAndNameClashes) {
   struct TOrphan : TLoose {
     using TLoose::TLoose;
   };
-  EXPECT_THROW((RegisterClass<TOrphan, TLoose>("TOrphan", {})), EClassError);
-  EXPECT_THROW((RegisterClass<TLoose, TComponent>("TGadget", {})), EClassError);
+  EXPECT_THROW((RegisterPublishedClass<TOrphan, TLoose>("TOrphan", {})), EClassError);
+  EXPECT_THROW((RegisterPublishedClass<TLoose, TComponent>("TGadget", {})), EClassError);
   // Registering a class again keeps the first registration.
-  EXPECT_EQ((&RegisterClass<TGadget, TComponent>("TGadget", {})), FindClass("TGadget"));
+  EXPECT_EQ((&RegisterPublishedClass<TGadget, TComponent>("TGadget", {})), FindClass("TGadget"));
   EXPECT_NE(FindClass("TGadget")->FindProperty("Width"), nullptr);
 }
 

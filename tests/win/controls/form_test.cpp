@@ -1,11 +1,10 @@
 // A form read from form data, driven through real windows, keys, hooks and timers.
+#include "framework/core/typinfo.h"
 #include "framework/gui/comctrls.h"
 #include "framework/gui/dialogs.h"
 #include "framework/gui/extctrls.h"
 #include "framework/gui/forms.h"
 #include "framework/gui/stdctrls.h"
-// After windows.h, so that its RegisterClass macro renames the template consistently.
-#include "framework/core/typinfo.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +200,7 @@ public:
 
   static void Register() {
     using F = TTestForm;
-    RegisterClass<TTestForm, TForm>(
+    RegisterPublishedClass<TTestForm, TForm>(
         "TTestForm",
         {Published::Object("Label1", &F::Label1), Published::Object("ListBox1", &F::ListBox1),
          Published::Object("Button1", &F::Button1), Published::Object("Button3", &F::Button3),

@@ -1,9 +1,4 @@
 // TSkinData read from form data: every property kind, the embedded skin stream and Loaded.
-//
-// windows.h comes first so that its RegisterClass macro renames the registry template and the
-// calls below alike.
-#include <windows.h>
-
 #include "skin_fixture.h"
 
 #include "framework/core/formreader.h"
@@ -32,10 +27,10 @@ public:
 
 void RegisterHost() {
   RegisterSkinDataClasses();
-  RegisterClass<TSkinHost, TComponent>("TSkinHost",
-                                       {Published::Object("SkinData1", &TSkinHost::SkinData1)},
-                                       {Published::Method("SkinChanged", &TSkinHost::SkinChanged),
-                                        Published::Method("FormSkin", &TSkinHost::FormSkin)});
+  RegisterPublishedClass<TSkinHost, TComponent>(
+      "TSkinHost", {Published::Object("SkinData1", &TSkinHost::SkinData1)},
+      {Published::Method("SkinChanged", &TSkinHost::SkinChanged),
+       Published::Method("FormSkin", &TSkinHost::FormSkin)});
 }
 
 // The skin stream as form data writes it: hexadecimal, 32 bytes a line.
